@@ -1,0 +1,67 @@
+#include "app.h"
+
+#include "core/console.h"
+#include "qml_services.h"
+#include "registry.h"
+#include "router.h"
+
+#include <QDirIterator>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QScreen>
+
+App::App(Router &router, Registry &registry)
+    : _router(router)
+{
+    exposeToQml("Router", &_router);
+}
+
+void App::loadFonts()
+{
+    QDirIterator fonts(QStringLiteral(":/Korvane/assets/fonts"),
+        {QStringLiteral("*.ttf"), QStringLiteral("*.otf")});
+    while (fonts.hasNext()) {
+        const QString file = fonts.next();
+        if (QFontDatabase::addApplicationFont(file) < 0)
+            console::printLine(QStringLiteral("Could not load the font ") + file);
+    }
+    // The theme asks for "Plasma"; the bundled Inter stands in for it.
+    QFont::insertSubstitution(QStringLiteral("Plasma"), QStringLiteral("Inter"));
+}
+
+bool App::run()
+{
+    loadFonts();
+    bool failed = false;
+    QObject::connect(&_engine, &QQmlApplicationEngine::objectCreationFailed, &_engine,
+        [&failed] { failed = true; });
+    _engine.load(QUrl(QStringLiteral("qrc:/Korvane/App.qml")));
+    QQuickWindow *root = window();
+    if (failed || !root)
+        return false;
+    showWindow(*root);
+    return true;
+}
+
+QQuickWindow *App::window() const
+{
+    const auto roots = _engine.rootObjects();
+    return roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+}
+
+void App::showWindow(QQuickWindow &window)
+{
+    // A normal, decorated top-level window with a taskbar entry, centred on its screen.
+    window.setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    if (const QScreen *screen
+        = window.screen() ? window.screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window.setPosition(area.x() + (area.width() - window.width()) / 2,
+            area.y() + (area.height() - window.height()) / 2);
+    }
+    window.show();
+    window.requestActivate();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QQmlApplicationEngine>
+
+class QQuickWindow;
+class Registry;
+class Router;
+
+// The root of the interface: loads the fonts and the QML root over the router, then applies the
+// window options and shows the window.
+class App
+{
+public:
+    // Hands the registry's controllers and the router to QML.
+    App(Router &router, Registry &registry);
+
+    // Builds the root; false when the QML could not be created.
+    bool run();
+    QQuickWindow *window() const;
+    QQmlApplicationEngine &engine() { return _engine; }
+
+    static void loadFonts();
+
+private:
+    void showWindow(QQuickWindow &window);
+
+    Router &_router;
+    QQmlApplicationEngine _engine;
+};

@@ -1,0 +1,28 @@
+#include "platform_bindings.h"
+
+#include "core/console.h"
+#include "core/errors.h"
+
+#include <exception>
+#include <functional>
+
+namespace {
+void registerBinding(const char *name, const std::function<void()> &registration)
+{
+    try {
+        registration();
+    } catch (...) {
+        console::printLine(QStringLiteral("Could not register the %1: %2")
+                               .arg(QLatin1StringView(name), describeError(std::current_exception())));
+    }
+}
+} // namespace
+
+PlatformBindings::PlatformBindings()
+{
+    // In this order: temporary directory, key-value store, URL launcher, tunnel driver.
+    registerBinding("temporary directory", [] {});
+    registerBinding("key-value store", [] {});
+    registerBinding("URL launcher", [] {});
+    registerBinding("tunnel driver", [] {});
+}

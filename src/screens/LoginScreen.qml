@@ -1,0 +1,9 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+Page {
+    Label {
+        anchors.centerIn: parent
+        text: "/login"
+    }
+}
