@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QHashFunctions>
 #include <QString>
 
@@ -47,11 +48,11 @@ public:
     { }
 
     template <class T>
-    TextForm &field(QStringView name, const T &value)
+    TextForm &field(QAnyStringView name, const T &value)
     {
         if (_fields++ > 0)
             _text += QStringLiteral(", ");
-        _text += name + QStringLiteral(": ") + toText(value);
+        _text += name.toString() + QStringLiteral(": ") + toText(value);
         return *this;
     }
 
