@@ -78,7 +78,7 @@ private Q_SLOTS:
         LoginCubitQml loginFace(loginCubit);
         exposeToQml("AuthCubit", &authFace);
         exposeToQml("LoginCubit", &loginFace);
-        console::Capture quiet;
+        console::Capture printed;
 
         QQmlEngine engine;
         QQmlComponent component(&engine);
@@ -101,6 +101,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(view->property("loading"), false, 5000); // refused: 401
         QCOMPARE(changes.count(), 2);
         QCOMPARE(server.requests().last().body, R"({"username":" ann ","password":" pw "})");
+        for (const QString &line : printed.lines())
+            QVERIFY(!line.contains(u" pw "));
     }
 };
 
