@@ -1,5 +1,9 @@
 #include "app.h"
 
+#include "blocs/auth_cubit/auth_cubit.h"
+#include "blocs/auth_cubit/auth_cubit_qml.h"
+#include "blocs/login_cubit/login_cubit.h"
+#include "blocs/login_cubit/login_cubit_qml.h"
 #include "core/console.h"
 #include "qml_services.h"
 #include "registry.h"
@@ -16,7 +20,13 @@ App::App(Router &router, Registry &registry)
     : _router(router)
 {
     exposeToQml("Router", &_router);
+    _authCubit = std::make_unique<AuthCubitQml>(registry.get<AuthCubit>());
+    exposeToQml("AuthCubit", _authCubit.get());
+    _loginCubit = std::make_unique<LoginCubitQml>(registry.get<LoginCubit>());
+    exposeToQml("LoginCubit", _loginCubit.get());
 }
+
+App::~App() = default;
 
 void App::loadFonts()
 {

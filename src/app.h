@@ -2,6 +2,10 @@
 
 #include <QQmlApplicationEngine>
 
+#include <memory>
+
+class AuthCubitQml;
+class LoginCubitQml;
 class QQuickWindow;
 class Registry;
 class Router;
@@ -13,6 +17,7 @@ class App
 public:
     // Hands the registry's controllers and the router to QML.
     App(Router &router, Registry &registry);
+    ~App();
 
     // Builds the root; false when the QML could not be created.
     bool run();
@@ -25,5 +30,7 @@ private:
     void showWindow(QQuickWindow &window);
 
     Router &_router;
+    std::unique_ptr<AuthCubitQml> _authCubit;
+    std::unique_ptr<LoginCubitQml> _loginCubit;
     QQmlApplicationEngine _engine;
 };

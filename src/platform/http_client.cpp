@@ -65,6 +65,11 @@ QCoro::Task<HttpResponse> HttpClient::post(QString path, QJsonObject body)
         QStringLiteral("POST"), resolve(path), QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
+QCoro::Task<HttpResponse> HttpClient::post(QString path, QByteArray json)
+{
+    return send(QStringLiteral("POST"), resolve(path), std::move(json));
+}
+
 QCoro::Task<HttpResponse> HttpClient::get(QUrl url)
 {
     return send(QStringLiteral("GET"), std::move(url), std::nullopt);

@@ -54,6 +54,9 @@ public:
     // POSTs `body` as "application/json" to the base URL followed by `path` (or to `path` alone
     // when it is an absolute URL).
     QCoro::Task<HttpResponse> post(QString path, QJsonObject body);
+    // The same with a body that is JSON text already, for bodies whose member order matters
+    // (QJsonObject sorts its keys).
+    QCoro::Task<HttpResponse> post(QString path, QByteArray json);
     QCoro::Task<HttpResponse> get(QUrl url);
 
 private:

@@ -12,8 +12,9 @@ void registerBinding(const char *name, const std::function<void()> &registration
     try {
         registration();
     } catch (...) {
-        console::printLine(QStringLiteral("Could not register the %1: %2")
-                               .arg(QLatin1StringView(name), describeError(std::current_exception())));
+        console::printLine(
+            QStringLiteral("Could not register the %1: %2")
+                .arg(QLatin1StringView(name), describeError(std::current_exception())));
     }
 }
 } // namespace
@@ -22,7 +23,13 @@ PlatformBindings::PlatformBindings()
 {
     // In this order: temporary directory, key-value store, URL launcher, tunnel driver.
     registerBinding("temporary directory", [] {});
-    registerBinding("key-value store", [] {});
+    registerBinding("key-value store", [this] {
+        _keyValueStore = std::make_unique<SettingsStore>();
+        _platform.keyValueStore = _keyValueStore.get();
+    });
     registerBinding("URL launcher", [] {});
     registerBinding("tunnel driver", [] {});
+
+    // Not a binding of its own: QtKeychain finds the Secret Service at each write.
+    _platform.secretStore = &_secretStore;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "keychain_secret_store.h"
 #include "platform.h"
+#include "settings_store.h"
+
+#include <memory>
 
 // The real platform bindings, registered in a fixed order when the program starts. A binding
 // whose registration fails is reported on one line and left out; start-up goes on.
@@ -15,4 +19,6 @@ public:
 
 private:
     Platform _platform;
+    std::unique_ptr<SettingsStore> _keyValueStore;
+    KeychainSecretStore _secretStore;
 };

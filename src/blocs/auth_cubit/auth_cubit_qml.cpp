@@ -1,0 +1,63 @@
+#include "auth_cubit_qml.h"
+
+#include "auth_cubit.h"
+#include "core/detach.h"
+
+#include <QCoroQml>
+
+using namespace Qt::StringLiterals;
+
+AuthCubitQml::AuthCubitQml(std::shared_ptr<AuthCubit> cubit, QObject *parent)
+    : QObject(parent)
+    , _cubit(std::move(cubit))
+{
+    // QML can call then() on a returned task only once QCoro's types are known to it.
+    static const bool qcoroTypesRegistered = (QCoro::Qml::registerTypes(), true);
+    Q_UNUSED(qcoroTypesRegistered);
+    connect(_cubit.get(), &CubitBase::stateChanged, this, &AuthCubitQml::stateChanged);
+}
+
+QString AuthCubitQml::variant() const
+{
+    return _cubit->state().maybeWhen(on<AuthState::Unauthorized>([] { return u"unauthorized"_s; }),
+        on<AuthState::Authorized>([](auto &&...) { return u"authorized"_s; }),
+        orElse([] { return u"initial"_s; }));
+}
+
+QString AuthCubitQml::walletAddress() const
+{
+    return _cubit->state().maybeWhen(
+        on<AuthState::Authorized>(
+            [](const QString &, const QString &, const QString &wallet) { return wallet; }),
+        orElse([] { return QString(); }));
+}
+
+QString AuthCubitQml::sessionId() const
+{
+    return _cubit->state().maybeWhen(
+        on<AuthState::Authorized>(
+            [](const QString &, const QString &session, const QString &) { return session; }),
+        orElse([] { return QString(); }));
+}
+
+QString AuthCubitQml::userId() const
+{
+    return _cubit->state().maybeWhen(
+        on<AuthState::Authorized>(
+            [](const QString &id, const QString &, const QString &) { return id; }),
+        orElse([] { return QString(); }));
+}
+
+void AuthCubitQml::init()
+{
+    try {
+        _cubit->init();
+    } catch (...) {
+        reportUnhandledError(std::current_exception());
+    }
+}
+
+QCoro::QmlTask AuthCubitQml::checkAuthStatus(const QString &sessionId)
+{
+    return _cubit->checkAuthStatus(sessionId);
+}
