@@ -68,7 +68,7 @@ private Q_SLOTS:
     void absoluteUrlsIgnoreTheBase()
     {
         HttpClient client(QUrl(u"http://127.0.0.1:1"_qs));
-        const auto outcome = awaitTask(client.post(origin.toString() + u"/status/201"_qs, {}));
+        const auto outcome = awaitTask(client.post(origin.toString() + u"/status/201"_qs, QJsonObject{}));
         QVERIFY2(outcome.value, qPrintable(outcome.errorText()));
         QCOMPARE(outcome.value->status, 201);
     }
@@ -128,7 +128,7 @@ private Q_SLOTS:
         reserve.close();
 
         HttpClient client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort)));
-        const auto outcome = awaitTask(client.post(u"/x"_qs, {}));
+        const auto outcome = awaitTask(client.post(u"/x"_qs, QJsonObject{}));
         QVERIFY(outcome.finished);
         try {
             std::rethrow_exception(outcome.error);
