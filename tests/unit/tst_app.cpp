@@ -1,4 +1,6 @@
 #include "app.h"
+#include "injector.h"
+#include "platform/platform.h"
 #include "registry.h"
 #include "router.h"
 
@@ -34,6 +36,8 @@ class TestApp : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // Nothing here reaches the platform, so its bindings may stay empty.
+        configureDependencies(registry, Platform{});
         app = std::make_unique<App>(router, registry);
         QVERIFY(app->run());
         QVERIFY(app->window());
