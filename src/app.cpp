@@ -1,9 +1,13 @@
 #include "app.h"
 
+#include "blocs/server_cubit/qml_server_cubit.h"
+#include "blocs/server_cubit/server_cubit.h"
+#include "constant/qml_server_catalogue.h"
 #include "core/console.h"
 #include "qml_services.h"
 #include "registry.h"
 #include "router.h"
+#include "vpn_permission/qml_vpn_permission.h"
 
 #include <QDirIterator>
 #include <QFont>
@@ -14,9 +18,17 @@
 
 App::App(Router &router, Registry &registry)
     : _router(router)
+    , _serverCubit(std::make_unique<QmlServerCubit>(*registry.get<ServerCubit>()))
+    , _serverCatalogue(std::make_unique<QmlServerCatalogue>())
+    , _vpnPermission(std::make_unique<QmlVpnPermission>())
 {
     exposeToQml("Router", &_router);
+    exposeToQml("ServerCubit", _serverCubit.get());
+    exposeToQml("ServerCatalogue", _serverCatalogue.get());
+    exposeToQml("VpnPermission", _vpnPermission.get());
 }
+
+App::~App() = default;
 
 void App::loadFonts()
 {

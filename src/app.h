@@ -2,7 +2,12 @@
 
 #include <QQmlApplicationEngine>
 
+#include <memory>
+
 class QQuickWindow;
+class QmlServerCatalogue;
+class QmlServerCubit;
+class QmlVpnPermission;
 class Registry;
 class Router;
 
@@ -13,6 +18,7 @@ class App
 public:
     // Hands the registry's controllers and the router to QML.
     App(Router &router, Registry &registry);
+    ~App();
 
     // Builds the root; false when the QML could not be created.
     bool run();
@@ -25,5 +31,8 @@ private:
     void showWindow(QQuickWindow &window);
 
     Router &_router;
+    std::unique_ptr<QmlServerCubit> _serverCubit;
+    std::unique_ptr<QmlServerCatalogue> _serverCatalogue;
+    std::unique_ptr<QmlVpnPermission> _vpnPermission;
     QQmlApplicationEngine _engine;
 };

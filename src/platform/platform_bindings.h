@@ -2,12 +2,18 @@
 
 #include "platform.h"
 
+#include <memory>
+
+class LocalFileWriter;
+class LocalTemporaryDirectory;
+
 // The real platform bindings, registered in a fixed order when the program starts. A binding
 // whose registration fails is reported on one line and left out; start-up goes on.
 class PlatformBindings
 {
 public:
     PlatformBindings();
+    ~PlatformBindings();
     PlatformBindings(const PlatformBindings &) = delete;
     PlatformBindings &operator=(const PlatformBindings &) = delete;
 
@@ -15,4 +21,6 @@ public:
 
 private:
     Platform _platform;
+    std::unique_ptr<LocalTemporaryDirectory> _temporaryDirectory;
+    std::unique_ptr<LocalFileWriter> _fileWriter;
 };
