@@ -1,11 +1,8 @@
 #include "qml_server_catalogue.h"
 
-#include "server_configuration.h"
-
-QVariantList QmlServerCatalogue::servers() const
+QmlServerCatalogue::QmlServerCatalogue(QList<ServerData> servers, QObject *parent)
+    : QObject(parent)
 {
-    QVariantList records;
-    for (const ServerData &server : serverList())
-        records.append(QVariant::fromValue(server));
-    return records;
+    for (const ServerData &server : servers)
+        _servers.append(QVariant::fromValue(server));
 }

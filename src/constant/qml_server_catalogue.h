@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server_configuration.h"
+
 #include <QObject>
 #include <QVariantList>
 
@@ -11,7 +13,12 @@ class QmlServerCatalogue : public QObject
     Q_PROPERTY(QVariantList servers READ servers CONSTANT)
 
 public:
-    using QObject::QObject;
+    // Tests hand in their own records; the program shows the built-in catalogue.
+    explicit QmlServerCatalogue(
+        QList<ServerData> servers = serverList(), QObject *parent = nullptr);
 
-    QVariantList servers() const;
+    QVariantList servers() const { return _servers; }
+
+private:
+    QVariantList _servers;
 };
