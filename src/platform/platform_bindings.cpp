@@ -16,9 +16,8 @@ void registerBinding(const char *name, const std::function<void()> &registration
     try {
         registration();
     } catch (...) {
-        console::printLine(
-            QStringLiteral("Could not register the %1: %2")
-                .arg(QLatin1StringView(name), describeError(std::current_exception())));
+        console::printLine(QStringLiteral("Could not register the %1: %2")
+                               .arg(QLatin1StringView(name), describeError(std::current_exception())));
     }
 }
 } // namespace
