@@ -5,6 +5,7 @@
 #include <QCoroSignal>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 QStringList splitLines(const QByteArray &bytes)
@@ -19,12 +20,23 @@ QStringList splitLines(const QByteArray &bytes)
     return lines;
 }
 
+// wg echoes a configuration value it cannot read between ` and ' (a malformed key, a whole
+// unrecognised line), and a well-formed key is 44 characters of base64: neither may reach an
+// error text that gets printed.
+QString withoutSecrets(QString line)
+{
+    static const QRegularExpression quoted(QStringLiteral("`[^']*'"));
+    static const QRegularExpression key(QStringLiteral("[A-Za-z0-9+/]{42}[AEIMQUYcgkosw048]="));
+    return line.replace(quoted, QStringLiteral("`(hidden)'"))
+        .replace(key, QStringLiteral("(key hidden)"));
+}
+
 QString lastNonEmptyLine(const QByteArray &bytes)
 {
     const QStringList lines = splitLines(bytes);
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
         if (!line->trimmed().isEmpty())
-            return line->trimmed();
+            return withoutSecrets(line->trimmed());
     }
     return {};
 }

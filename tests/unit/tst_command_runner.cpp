@@ -49,6 +49,13 @@ private Q_SLOTS:
             << Command {"sh", {"-c", "echo first >&2; echo '  last line ' >&2; echo >&2; exit 3"}}
             << "CommandError: sh -c 'echo first >&2; echo '  last line ' >&2; echo >&2; exit 3' "
                "exited with status 3: last line";
+        QTest::newRow("configuration values in the error")
+            << Command {"sh",
+                   {"-c", "echo \"Line unrecognized: \\`PrivateKey=oops'; "
+                          "key=aGVsbG8gd29ybGQgaGVsbG8gd29ybGQgaGVsbG8gd28=\" >&2; exit 1"}}
+            << "CommandError: sh -c 'echo \"Line unrecognized: \\`PrivateKey=oops'; "
+               "key=aGVsbG8gd29ybGQgaGVsbG8gd29ybGQgaGVsbG8gd28=\" >&2; exit 1' exited with "
+               "status 1: Line unrecognized: `(hidden)'; key=(key hidden)";
         QTest::newRow("no such program") << Command {"korvane-no-such-program", {"x"}}
                                          << "CommandError: korvane-no-such-program x failed: ";
         QTest::newRow("no answer in time")
