@@ -7,6 +7,9 @@
 class AuthCubitQml;
 class LoginCubitQml;
 class QQuickWindow;
+class QmlServerCatalogue;
+class QmlServerCubit;
+class QmlVpnPermission;
 class Registry;
 class Router;
 
@@ -32,5 +35,8 @@ private:
     Router &_router;
     std::unique_ptr<AuthCubitQml> _authCubit;
     std::unique_ptr<LoginCubitQml> _loginCubit;
+    std::unique_ptr<QmlServerCubit> _serverCubit;
+    std::unique_ptr<QmlServerCatalogue> _serverCatalogue;
+    std::unique_ptr<QmlVpnPermission> _vpnPermission;
     QQmlApplicationEngine _engine;
 };

@@ -6,12 +6,16 @@
 
 #include <memory>
 
+class LocalFileWriter;
+class LocalTemporaryDirectory;
+
 // The real platform bindings, registered in a fixed order when the program starts. A binding
 // whose registration fails is reported on one line and left out; start-up goes on.
 class PlatformBindings
 {
 public:
     PlatformBindings();
+    ~PlatformBindings();
     PlatformBindings(const PlatformBindings &) = delete;
     PlatformBindings &operator=(const PlatformBindings &) = delete;
 
@@ -21,4 +25,6 @@ private:
     Platform _platform;
     std::unique_ptr<SettingsStore> _keyValueStore;
     KeychainSecretStore _secretStore;
+    std::unique_ptr<LocalTemporaryDirectory> _temporaryDirectory;
+    std::unique_ptr<LocalFileWriter> _fileWriter;
 };
