@@ -1,9 +1,13 @@
 #include "app.h"
 
 #include "core/console.h"
+#include "platform/platform.h"
 #include "qml_services.h"
 #include "registry.h"
 #include "router.h"
+#include "widgets/image_providers.h"
+
+#include <deployment_values.h>
 
 #include <QDirIterator>
 #include <QFont>
@@ -12,10 +16,17 @@
 #include <QQuickWindow>
 #include <QScreen>
 
-App::App(Router &router, Registry &registry)
+App::App(Router &router, Registry &registry, const Platform &platform)
     : _router(router)
+    , _deployment(QString::fromUtf8(deployment::walletSignInSite))
 {
     exposeToQml("Router", &_router);
+    exposeToQml("UrlLauncher", platform.urlLauncher ? platform.urlLauncher : &_noLauncher);
+    exposeToQml("Console", &_console);
+    exposeToQml("Uuid", &_uuid);
+    exposeToQml("Deployment", &_deployment);
+    _engine.setNetworkAccessManagerFactory(&_networkFactory);
+    installImageProviders(_engine, _networkFactory);
 }
 
 void App::loadFonts()

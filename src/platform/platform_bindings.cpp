@@ -2,6 +2,7 @@
 
 #include "core/console.h"
 #include "core/errors.h"
+#include "url_launcher.h"
 
 #include <exception>
 #include <functional>
@@ -23,6 +24,11 @@ PlatformBindings::PlatformBindings()
     // In this order: temporary directory, key-value store, URL launcher, tunnel driver.
     registerBinding("temporary directory", [] {});
     registerBinding("key-value store", [] {});
-    registerBinding("URL launcher", [] {});
+    registerBinding("URL launcher", [this] {
+        _urlLauncher = std::make_unique<UrlLauncher>();
+        _platform.urlLauncher = _urlLauncher.get();
+    });
     registerBinding("tunnel driver", [] {});
 }
+
+PlatformBindings::~PlatformBindings() = default;
