@@ -25,6 +25,8 @@ App::App(Router &router, Registry &registry, const Platform &platform)
     exposeToQml("Console", &_console);
     exposeToQml("Uuid", &_uuid);
     exposeToQml("Deployment", &_deployment);
+    // The module lives at qrc:/Korvane; files in its subfolders find it through this path.
+    _engine.addImportPath(QStringLiteral("qrc:/"));
     _engine.setNetworkAccessManagerFactory(&_networkFactory);
     installImageProviders(_engine, _networkFactory);
 }
