@@ -105,7 +105,8 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: Units.sw(0.3)
         height: Units.sw(0.3)
-        padding: 0
+        // The picture sits 10 width units inside the ring.
+        padding: panel.ringWidth + Units.w(10)
         text: panel.action
 
         Accessible.role: Accessible.Button

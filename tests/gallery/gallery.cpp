@@ -62,7 +62,7 @@ public:
         arguments.resize(2);
         QVariant ignored;
         QMetaObject::invokeMethod(fake(name), method, Q_RETURN_ARG(QVariant, ignored),
-                                  Q_ARG(QVariant, arguments[0]), Q_ARG(QVariant, arguments[1]));
+            Q_ARG(QVariant, arguments[0]), Q_ARG(QVariant, arguments[1]));
     }
 
     void resize(int width, int height)
