@@ -5,6 +5,7 @@ class KeyValueStore;
 class SecretStore;
 class TemporaryDirectory;
 class WireGuardInterface;
+class UrlLauncher;
 
 // The platform bindings start-up registers before anything else: the objects through which the
 // program reaches the operating system. Start-up fills it with the real ones; tests with fakes.
@@ -18,4 +19,5 @@ struct Platform
     FileWriter *fileWriter = nullptr;
     // The driver in the driver slot once its binding is registered.
     WireGuardInterface *tunnelDriver = nullptr;
+    UrlLauncher *urlLauncher = nullptr;
 };

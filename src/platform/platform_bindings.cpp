@@ -6,6 +6,7 @@
 #include "local_temporary_directory.h"
 #include "tunnel/wireguard_linux.h"
 #include "vpn_permission/linux_vpn_permission_handler.h"
+#include "url_launcher.h"
 
 #include <exception>
 #include <functional>
@@ -35,7 +36,10 @@ PlatformBindings::PlatformBindings()
         _keyValueStore = std::make_unique<SettingsStore>();
         _platform.keyValueStore = _keyValueStore.get();
     });
-    registerBinding("URL launcher", [] {});
+    registerBinding("URL launcher", [this] {
+        _urlLauncher = std::make_unique<UrlLauncher>();
+        _platform.urlLauncher = _urlLauncher.get();
+    });
     registerBinding("VPN permission handler", [] { registerLinuxVpnPermissionHandler(); });
     registerBinding("tunnel driver", [this] {
         _fileWriter = std::make_unique<LocalFileWriter>();

@@ -9,6 +9,8 @@
 class LocalFileWriter;
 class LocalTemporaryDirectory;
 
+#include <memory>
+
 // The real platform bindings, registered in a fixed order when the program starts. A binding
 // whose registration fails is reported on one line and left out; start-up goes on.
 class PlatformBindings
@@ -19,6 +21,8 @@ public:
     PlatformBindings(const PlatformBindings &) = delete;
     PlatformBindings &operator=(const PlatformBindings &) = delete;
 
+    ~PlatformBindings();
+
     const Platform &platform() const { return _platform; }
 
 private:
@@ -27,4 +31,5 @@ private:
     KeychainSecretStore _secretStore;
     std::unique_ptr<LocalTemporaryDirectory> _temporaryDirectory;
     std::unique_ptr<LocalFileWriter> _fileWriter;
+    std::unique_ptr<UrlLauncher> _urlLauncher;
 };

@@ -20,6 +20,7 @@ class TestApp : public QObject
     Q_OBJECT
 
     FakeDriver driver;
+    Platform platform;
     Registry registry;
     Router router;
     std::unique_ptr<App> app;
@@ -39,10 +40,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         // Nothing here reaches the platform, so its bindings may stay empty.
-        Platform platform;
         platform.tunnelDriver = &driver;
         configureDependencies(registry, platform);
-        app = std::make_unique<App>(router, registry);
+        app = std::make_unique<App>(router, registry, platform);
         QVERIFY(app->run());
         QVERIFY(app->window());
     }
