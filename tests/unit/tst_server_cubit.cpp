@@ -161,8 +161,9 @@ private Q_SLOTS:
         QCOMPARE(rig.cubit.state().previousServer(), madrid);
         QCOMPARE(parisService.requests.size(), 1);
         QCOMPARE(parisService.requests[0].contentType, QByteArray("application/json"));
-        QCOMPARE(QJsonDocument::fromJson(parisService.requests[0].body).object(),
-            (QJsonObject {{"name", "PellixVPN"}, {"apiKey", deployment::configApiKey}}));
+        // The members in their order: name, then the key.
+        QCOMPARE(parisService.requests[0].body,
+            QByteArray(R"({"name":"PellixVPN","apiKey":")") + deployment::configApiKey + "\"}");
     }
 
     void selectingTheSelectedLocationAgain()

@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/detach.h"
 #include "core/errors.h"
+#include "data/json_members.h"
 #include "platform/http_client.h"
 #include "tunnel/wireguard_interface.h"
 
@@ -51,10 +52,10 @@ QString requireText(const QJsonValue &value, const QString &what)
     return value.toString();
 }
 
-QJsonObject configRequest()
+QByteArray configRequest()
 {
-    return QJsonObject {{QStringLiteral("name"), QStringLiteral("PellixVPN")},
-        {QStringLiteral("apiKey"), QString::fromUtf8(deployment::configApiKey)}};
+    return json::objectText({{QLatin1StringView("name"), QStringLiteral("PellixVPN")},
+        {QLatin1StringView("apiKey"), QString::fromUtf8(deployment::configApiKey)}});
 }
 
 // The configuration text inside a well-formed answer.
