@@ -3,7 +3,7 @@
 #include "core/console.h"
 #include "platform/command_error.h"
 #include "support/fake_driver.h"
-#include "task_outcome.h"
+#include "support/task_outcome.h"
 
 #include <deployment_values.h>
 
