@@ -187,12 +187,12 @@ private Q_SLOTS:
                                               << "Exception: Failed to get server config";
         QTest::newRow("a number under string")
             << 200 << QByteArray(R"({"configuration": {"string": 42}})")
-            << R"(TypeError: "configuration"."string" is a number, not a text)";
+            << R"(TypeError: "string" must be a text, found a number)";
         QTest::newRow("no configuration")
             << 200 << QByteArray(R"({"config": {}})")
-            << R"(TypeError: "configuration" is missing, not an object)";
+            << R"(TypeError: "configuration" must be an object, found nothing)";
         QTest::newRow("not JSON") << 200 << QByteArray("<html>")
-                                  << "TypeError: the answer is a text, not an object";
+                                  << "TypeError: the answer must be an object, found a text";
     }
 
     void badAnswersFailTheSelection()
