@@ -4,10 +4,18 @@
 #include "blocs/auth_cubit/auth_cubit_qml.h"
 #include "blocs/login_cubit/login_cubit.h"
 #include "blocs/login_cubit/login_cubit_qml.h"
+#include "blocs/server_cubit/qml_server_cubit.h"
+#include "blocs/server_cubit/server_cubit.h"
+#include "constant/qml_server_catalogue.h"
 #include "core/console.h"
+#include "platform/platform.h"
 #include "qml_services.h"
 #include "registry.h"
 #include "router.h"
+#include "vpn_permission/qml_vpn_permission.h"
+#include "widgets/image_providers.h"
+
+#include <deployment_values.h>
 
 #include <QDirIterator>
 #include <QFont>
@@ -16,14 +24,30 @@
 #include <QQuickWindow>
 #include <QScreen>
 
-App::App(Router &router, Registry &registry)
+App::App(Router &router, Registry &registry, const Platform &platform)
     : _router(router)
+    , _authCubit(std::make_unique<AuthCubitQml>(registry.get<AuthCubit>()))
+    , _loginCubit(std::make_unique<LoginCubitQml>(registry.get<LoginCubit>()))
+    , _serverCubit(std::make_unique<QmlServerCubit>(*registry.get<ServerCubit>()))
+    , _serverCatalogue(std::make_unique<QmlServerCatalogue>())
+    , _vpnPermission(std::make_unique<QmlVpnPermission>())
+    , _deployment(QString::fromUtf8(deployment::walletSignInSite))
 {
     exposeToQml("Router", &_router);
-    _authCubit = std::make_unique<AuthCubitQml>(registry.get<AuthCubit>());
+    // The controllers, in the order screens are given them.
     exposeToQml("AuthCubit", _authCubit.get());
-    _loginCubit = std::make_unique<LoginCubitQml>(registry.get<LoginCubit>());
     exposeToQml("LoginCubit", _loginCubit.get());
+    exposeToQml("ServerCubit", _serverCubit.get());
+    exposeToQml("ServerCatalogue", _serverCatalogue.get());
+    exposeToQml("VpnPermission", _vpnPermission.get());
+    exposeToQml("UrlLauncher", platform.urlLauncher ? platform.urlLauncher : &_noLauncher);
+    exposeToQml("Console", &_console);
+    exposeToQml("Uuid", &_uuid);
+    exposeToQml("Deployment", &_deployment);
+    // The module lives at qrc:/Korvane; files in its subfolders find it through this path.
+    _engine.addImportPath(QStringLiteral("qrc:/"));
+    _engine.setNetworkAccessManagerFactory(&_networkFactory);
+    installImageProviders(_engine, _networkFactory);
 }
 
 App::~App() = default;

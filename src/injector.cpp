@@ -2,6 +2,8 @@
 
 #include "blocs/auth_cubit/auth_cubit.h"
 #include "blocs/login_cubit/login_cubit.h"
+#include "blocs/server_cubit/server_cubit.h"
+#include "core/errors.h"
 #include "data/auth_service.h"
 #include "platform/http_client.h"
 #include "platform/platform.h"
@@ -11,7 +13,10 @@ void configureDependencies(Registry &registry, const Platform &platform)
 {
     registry.registerSingleton<AuthCubit>(std::make_shared<AuthCubit>(platform.keyValueStore));
 
-    // ServerCubit (singleton) comes here, second.
+    // The tunnel driver comes from the driver slot, filled while the platform was bound.
+    if (!platform.tunnelDriver)
+        throw Exception(QStringLiteral("No tunnel driver registered"));
+    registry.registerSingleton(std::make_shared<ServerCubit>(*platform.tunnelDriver));
 
     // One module instance, kept by the client's building function.
     auto module = std::make_shared<RegisterModule>();

@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     configureDependencies(registry, bindings.platform());
 
     Router router;
-    App app(router, registry);
+    App app(router, registry, bindings.platform());
     if (!app.run())
         return 1;
     return QGuiApplication::exec();

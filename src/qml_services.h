@@ -27,6 +27,11 @@
 //   UrlLauncher     open(url) (not waited for; its success is not reported)
 //   Console         printLine(text): one diagnostic line on standard output
 //   Uuid            v4(): a new random UUID, 36 lowercase characters
+//   Deployment      walletSignInSite: origin of the wallet sign-in page, without a trailing "/"
+//                   (constant)
+//
+// A task's then(callback) calls the callback once, later, with the result; the callback may
+// run after the screen that asked is gone.
 //
 // A server record has city, country, flag, interfaceName, serverAddress,
 // providerBundleIdentifier, baseURL (texts) and available (boolean).

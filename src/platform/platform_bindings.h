@@ -6,14 +6,22 @@
 
 #include <memory>
 
+class LocalFileWriter;
+class LocalTemporaryDirectory;
+
+#include <memory>
+
 // The real platform bindings, registered in a fixed order when the program starts. A binding
 // whose registration fails is reported on one line and left out; start-up goes on.
 class PlatformBindings
 {
 public:
     PlatformBindings();
+    ~PlatformBindings();
     PlatformBindings(const PlatformBindings &) = delete;
     PlatformBindings &operator=(const PlatformBindings &) = delete;
+
+    ~PlatformBindings();
 
     const Platform &platform() const { return _platform; }
 
@@ -21,4 +29,7 @@ private:
     Platform _platform;
     std::unique_ptr<SettingsStore> _keyValueStore;
     KeychainSecretStore _secretStore;
+    std::unique_ptr<LocalTemporaryDirectory> _temporaryDirectory;
+    std::unique_ptr<LocalFileWriter> _fileWriter;
+    std::unique_ptr<UrlLauncher> _urlLauncher;
 };

@@ -1,6 +1,7 @@
 #include "app.h"
 #include "injector.h"
 #include "platform/platform.h"
+#include "support/fake_driver.h"
 #include "registry.h"
 #include "router.h"
 
@@ -18,6 +19,8 @@ class TestApp : public QObject
 {
     Q_OBJECT
 
+    FakeDriver driver;
+    Platform platform;
     Registry registry;
     Router router;
     std::unique_ptr<App> app;
@@ -37,8 +40,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         // Nothing here reaches the platform, so its bindings may stay empty.
-        configureDependencies(registry, Platform{});
-        app = std::make_unique<App>(router, registry);
+        platform.tunnelDriver = &driver;
+        configureDependencies(registry, platform);
+        app = std::make_unique<App>(router, registry, platform);
         QVERIFY(app->run());
         QVERIFY(app->window());
     }

@@ -4,6 +4,7 @@
 #include "injector.h"
 #include "platform/http_client.h"
 #include "platform/platform.h"
+#include "support/fake_driver.h"
 
 #include <QTest>
 
@@ -17,7 +18,10 @@ private Q_SLOTS:
     void buildsInOrderAndSharesTheClient()
     {
         Registry registry;
-        configureDependencies(registry, Platform {});
+        FakeDriver driver;
+        Platform platform;
+        platform.tunnelDriver = &driver;
+        configureDependencies(registry, platform);
 
         // Other entries may sit between these; their own order is fixed.
         const QList<std::type_index> mine {

@@ -1,0 +1,14 @@
+#include "command.h"
+
+QString Command::display() const
+{
+    QString text = program;
+    for (const QString &argument : arguments) {
+        text += u' ';
+        if (argument.isEmpty() || argument.contains(u' '))
+            text += u'\'' + argument + u'\'';
+        else
+            text += argument;
+    }
+    return text;
+}

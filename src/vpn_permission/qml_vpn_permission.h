@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+class QmlAnswer;
+
+// The permission checks as the screens see them.
+class QmlVpnPermission : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Each gives an answer object whose then(callback) gets a boolean.
+    Q_INVOKABLE QmlAnswer *checkPermission();
+    Q_INVOKABLE QmlAnswer *requestPermission();
+};
