@@ -1,9 +1,9 @@
 #include "app.h"
 
 #include "blocs/auth_cubit/auth_cubit.h"
-#include "blocs/auth_cubit/auth_cubit_qml.h"
+#include "blocs/auth_cubit/qml_auth_cubit.h"
 #include "blocs/login_cubit/login_cubit.h"
-#include "blocs/login_cubit/login_cubit_qml.h"
+#include "blocs/login_cubit/qml_login_cubit.h"
 #include "blocs/server_cubit/qml_server_cubit.h"
 #include "blocs/server_cubit/server_cubit.h"
 #include "constant/qml_server_catalogue.h"
@@ -26,8 +26,8 @@
 
 App::App(Router &router, Registry &registry, const Platform &platform)
     : _router(router)
-    , _authCubit(std::make_unique<AuthCubitQml>(registry.get<AuthCubit>()))
-    , _loginCubit(std::make_unique<LoginCubitQml>(registry.get<LoginCubit>()))
+    , _authCubit(std::make_unique<QmlAuthCubit>(registry.get<AuthCubit>()))
+    , _loginCubit(std::make_unique<QmlLoginCubit>(registry.get<LoginCubit>()))
     , _serverCubit(std::make_unique<QmlServerCubit>(*registry.get<ServerCubit>()))
     , _serverCatalogue(std::make_unique<QmlServerCatalogue>())
     , _vpnPermission(std::make_unique<QmlVpnPermission>())

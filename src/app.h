@@ -10,8 +10,8 @@
 
 #include <memory>
 
-class AuthCubitQml;
-class LoginCubitQml;
+class QmlAuthCubit;
+class QmlLoginCubit;
 struct Platform;
 class QQuickWindow;
 class QmlServerCatalogue;
@@ -40,8 +40,8 @@ private:
     void showWindow(QQuickWindow &window);
 
     Router &_router;
-    std::unique_ptr<AuthCubitQml> _authCubit;
-    std::unique_ptr<LoginCubitQml> _loginCubit;
+    std::unique_ptr<QmlAuthCubit> _authCubit;
+    std::unique_ptr<QmlLoginCubit> _loginCubit;
     std::unique_ptr<QmlServerCubit> _serverCubit;
     std::unique_ptr<QmlServerCatalogue> _serverCatalogue;
     std::unique_ptr<QmlVpnPermission> _vpnPermission;

@@ -1,7 +1,7 @@
 #include "auth_dto.h"
 
 #include "core/text_form.h"
-#include "json_members.h"
+#include "core/json.h"
 
 using namespace Qt::StringLiterals;
 

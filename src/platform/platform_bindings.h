@@ -8,8 +8,7 @@
 
 class LocalFileWriter;
 class LocalTemporaryDirectory;
-
-#include <memory>
+class UrlLauncher;
 
 // The real platform bindings, registered in a fixed order when the program starts. A binding
 // whose registration fails is reported on one line and left out; start-up goes on.
@@ -20,8 +19,6 @@ public:
     ~PlatformBindings();
     PlatformBindings(const PlatformBindings &) = delete;
     PlatformBindings &operator=(const PlatformBindings &) = delete;
-
-    ~PlatformBindings();
 
     const Platform &platform() const { return _platform; }
 

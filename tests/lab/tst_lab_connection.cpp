@@ -1,7 +1,7 @@
 // Runs inside the lab's client namespace (see run_lab_test.sh), as root, with the real sudo,
 // wg, wg-quick and wireguard-go. The configuration services are served on this namespace's own
 // loopback; the configurations route only the lab's tunnel network.
-#include "../unit/task_outcome.h"
+#include "support/task_outcome.h"
 #include "blocs/server_cubit/server_cubit.h"
 #include "platform/local_file_writer.h"
 #include "platform/local_temporary_directory.h"

@@ -4,7 +4,7 @@
 #include "platform/key_value_store.h"
 #include "platform/settings_store.h"
 #include "scripted_http_server.h"
-#include "wait_within.h"
+#include "support/task_outcome.h"
 
 #include <QFile>
 #include <QTcpServer>

@@ -2,7 +2,7 @@
 #include "data/auth_service.h"
 #include "platform/http_client.h"
 #include "scripted_http_server.h"
-#include "wait_within.h"
+#include "support/task_outcome.h"
 
 #include <QTest>
 

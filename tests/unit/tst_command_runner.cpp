@@ -1,7 +1,7 @@
 #include "fake_command_runner.h"
 #include "platform/command_queue.h"
 #include "platform/process_command_runner.h"
-#include "task_outcome.h"
+#include "support/task_outcome.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "platform/http_client.h"
-#include "support/await_task.h"
+#include "support/task_outcome.h"
 
 #include <QFile>
 #include <QHttpServer>
@@ -55,10 +55,10 @@ private Q_SLOTS:
     {
         HttpClient client(origin);
         const auto outcome
-            = awaitTask(client.post(u"/status/200"_qs, {{"username", " a "}, {"n", 1}}));
-        QVERIFY2(outcome.value, qPrintable(outcome.errorText()));
-        QCOMPARE(outcome.value->status, 200);
-        QCOMPARE(outcome.value->body.toObject().value("secret").toString(), u"body-text");
+            = runTask(client.post(u"/status/200"_qs, {{"username", " a "}, {"n", 1}}));
+        QVERIFY2(outcome->value, qPrintable(outcome->errorText()));
+        QCOMPARE(outcome->value->status, 200);
+        QCOMPARE(outcome->value->body.toObject().value("secret").toString(), u"body-text");
         QCOMPARE(lastPath, u"/status/200");
         QCOMPARE(lastContentType, "application/json");
         QCOMPARE(QJsonDocument::fromJson(lastBody).object(),
@@ -68,9 +68,9 @@ private Q_SLOTS:
     void absoluteUrlsIgnoreTheBase()
     {
         HttpClient client(QUrl(u"http://127.0.0.1:1"_qs));
-        const auto outcome = awaitTask(client.post(origin.toString() + u"/status/201"_qs, QJsonObject{}));
-        QVERIFY2(outcome.value, qPrintable(outcome.errorText()));
-        QCOMPARE(outcome.value->status, 201);
+        const auto outcome = runTask(client.post(origin.toString() + u"/status/201"_qs, QJsonObject{}));
+        QVERIFY2(outcome->value, qPrintable(outcome->errorText()));
+        QCOMPARE(outcome->value->status, 201);
     }
 
     void bodiesDecodeByShape_data()
@@ -88,9 +88,9 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QJsonValue, body);
         HttpClient client;
-        const auto outcome = awaitTask(client.get(origin.resolved(QUrl(path))));
-        QVERIFY2(outcome.value, qPrintable(outcome.errorText()));
-        QCOMPARE(outcome.value->body, body);
+        const auto outcome = runTask(client.get(origin.resolved(QUrl(path))));
+        QVERIFY2(outcome->value, qPrintable(outcome->errorText()));
+        QCOMPARE(outcome->value->body, body);
     }
 
     void failuresAreClientErrorsWithoutBodies_data()
@@ -106,11 +106,11 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(int, status);
         HttpClient client(origin);
-        const auto outcome = awaitTask(client.post(path, {{"password", "hunter2"}}));
-        QVERIFY(outcome.finished);
-        QVERIFY(!outcome.value);
+        const auto outcome = runTask(client.post(path, {{"password", "hunter2"}}));
+        QVERIFY(outcome->finished);
+        QVERIFY(!outcome->value);
         try {
-            std::rethrow_exception(outcome.error);
+            std::rethrow_exception(outcome->error);
         } catch (const ClientError &error) {
             QCOMPARE(error.status(), status);
             QVERIFY(error.toString().contains(path));
@@ -128,10 +128,10 @@ private Q_SLOTS:
         reserve.close();
 
         HttpClient client(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort)));
-        const auto outcome = awaitTask(client.post(u"/x"_qs, QJsonObject{}));
-        QVERIFY(outcome.finished);
+        const auto outcome = runTask(client.post(u"/x"_qs, QJsonObject{}));
+        QVERIFY(outcome->finished);
         try {
-            std::rethrow_exception(outcome.error);
+            std::rethrow_exception(outcome->error);
         } catch (const ClientError &error) {
             QVERIFY(!error.status());
             QVERIFY2(error.toString().startsWith(u"ClientError: POST http://127.0.0.1:"),
@@ -145,11 +145,11 @@ private Q_SLOTS:
         QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
         HttpClient client;
         client.setTimeout(200ms);
-        const auto outcome = awaitTask(
+        const auto outcome = runTask(
             client.get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort()))));
-        QVERIFY(outcome.finished);
-        QVERIFY(!outcome.value);
-        QVERIFY(outcome.errorText().startsWith(u"ClientError: GET"));
+        QVERIFY(outcome->finished);
+        QVERIFY(!outcome->value);
+        QVERIFY(outcome->errorText().startsWith(u"ClientError: GET"));
     }
 
     void anUntrustedCertificateIsRefused()
@@ -165,13 +165,13 @@ private Q_SLOTS:
 
         HttpClient client;
         const auto outcome
-            = awaitTask(client.get(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(port))));
-        QVERIFY(outcome.finished);
-        QVERIFY(!outcome.value);
-        QVERIFY(outcome.errorText().startsWith(u"ClientError: GET https://127.0.0.1:"));
-        QVERIFY2(outcome.errorText().contains(u"SSL", Qt::CaseInsensitive)
-                || outcome.errorText().contains(u"certificate", Qt::CaseInsensitive),
-            qPrintable(outcome.errorText()));
+            = runTask(client.get(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(port))));
+        QVERIFY(outcome->finished);
+        QVERIFY(!outcome->value);
+        QVERIFY(outcome->errorText().startsWith(u"ClientError: GET https://127.0.0.1:"));
+        QVERIFY2(outcome->errorText().contains(u"SSL", Qt::CaseInsensitive)
+                || outcome->errorText().contains(u"certificate", Qt::CaseInsensitive),
+            qPrintable(outcome->errorText()));
     }
 };
 

@@ -5,7 +5,7 @@
 #include "platform/http_client.h"
 #include "platform/keychain_secret_store.h"
 #include "scripted_http_server.h"
-#include "wait_within.h"
+#include "support/task_outcome.h"
 
 #include <QJsonDocument>
 #include <QProcess>

@@ -3,7 +3,7 @@
 #include "core/console.h"
 #include "platform/command_error.h"
 #include "support/fake_driver.h"
-#include "task_outcome.h"
+#include "support/task_outcome.h"
 
 #include <deployment_values.h>
 
@@ -161,8 +161,9 @@ private Q_SLOTS:
         QCOMPARE(rig.cubit.state().previousServer(), madrid);
         QCOMPARE(parisService.requests.size(), 1);
         QCOMPARE(parisService.requests[0].contentType, QByteArray("application/json"));
-        QCOMPARE(QJsonDocument::fromJson(parisService.requests[0].body).object(),
-            (QJsonObject {{"name", "PellixVPN"}, {"apiKey", deployment::configApiKey}}));
+        // The members in their order: name, then the key.
+        QCOMPARE(parisService.requests[0].body,
+            QByteArray(R"({"name":"PellixVPN","apiKey":")") + deployment::configApiKey + "\"}");
     }
 
     void selectingTheSelectedLocationAgain()
@@ -186,12 +187,12 @@ private Q_SLOTS:
                                               << "Exception: Failed to get server config";
         QTest::newRow("a number under string")
             << 200 << QByteArray(R"({"configuration": {"string": 42}})")
-            << R"(TypeError: "configuration"."string" is a number, not a text)";
+            << R"(TypeError: "string" must be a text, found a number)";
         QTest::newRow("no configuration")
             << 200 << QByteArray(R"({"config": {}})")
-            << R"(TypeError: "configuration" is missing, not an object)";
+            << R"(TypeError: "configuration" must be an object, found nothing)";
         QTest::newRow("not JSON") << 200 << QByteArray("<html>")
-                                  << "TypeError: the answer is a text, not an object";
+                                  << "TypeError: the answer must be an object, found a text";
     }
 
     void badAnswersFailTheSelection()

@@ -1,7 +1,7 @@
 #include "blocs/auth_cubit/auth_cubit.h"
-#include "blocs/auth_cubit/auth_cubit_qml.h"
+#include "blocs/auth_cubit/qml_auth_cubit.h"
 #include "blocs/login_cubit/login_cubit.h"
-#include "blocs/login_cubit/login_cubit_qml.h"
+#include "blocs/login_cubit/qml_login_cubit.h"
 #include "core/console.h"
 #include "data/auth_service.h"
 #include "platform/http_client.h"
@@ -74,8 +74,8 @@ private Q_SLOTS:
         NoSecretStore secrets;
         auto loginCubit = std::make_shared<LoginCubit>(
             std::make_shared<AuthService>(std::make_shared<HttpClient>(server.url())), &secrets);
-        AuthCubitQml authFace(authCubit);
-        LoginCubitQml loginFace(loginCubit);
+        QmlAuthCubit authFace(authCubit);
+        QmlLoginCubit loginFace(loginCubit);
         exposeToQml("AuthCubit", &authFace);
         exposeToQml("LoginCubit", &loginFace);
         console::Capture printed;
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(view->property("sessionId"), u"s-9"_s);
         QCOMPARE(view->property("userId"), u"u-1"_s);
 
-        QSignalSpy changes(&loginFace, &LoginCubitQml::stateChanged);
+        QSignalSpy changes(&loginFace, &QmlLoginCubit::stateChanged);
         QMetaObject::invokeMethod(
             view.get(), "signIn", Q_ARG(QVariant, u" ann "_s), Q_ARG(QVariant, u" pw "_s));
         QCOMPARE(view->property("loading"), true);

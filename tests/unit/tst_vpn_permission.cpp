@@ -1,4 +1,4 @@
-#include "task_outcome.h"
+#include "support/task_outcome.h"
 #include "vpn_permission/channel_errors.h"
 #include "vpn_permission/linux_vpn_permission_handler.h"
 #include "vpn_permission/method_channel.h"

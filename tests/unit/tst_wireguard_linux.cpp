@@ -4,7 +4,7 @@
 #include "platform/file_errors.h"
 #include "platform/file_writer.h"
 #include "platform/temporary_directory.h"
-#include "task_outcome.h"
+#include "support/task_outcome.h"
 #include "tunnel/vpn_stage_channel.h"
 #include "tunnel/wireguard_linux.h"
 

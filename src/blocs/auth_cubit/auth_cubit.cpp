@@ -3,7 +3,7 @@
 #include "core/console.h"
 #include "core/detach.h"
 #include "core/errors.h"
-#include "data/json_members.h"
+#include "core/json.h"
 #include "platform/key_value_store.h"
 
 #include <QCoroSignal>

@@ -3,6 +3,7 @@
 #include "core/console.h"
 #include "core/detach.h"
 #include "core/errors.h"
+#include "core/json.h"
 #include "platform/http_client.h"
 #include "tunnel/wireguard_interface.h"
 
@@ -13,58 +14,18 @@
 #include <exception>
 
 namespace {
-QString kindOf(const QJsonValue &value)
+QByteArray configRequest()
 {
-    switch (value.type()) {
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    case QJsonValue::Bool:
-        return QStringLiteral("a boolean");
-    case QJsonValue::Double:
-        return QStringLiteral("a number");
-    case QJsonValue::String:
-        return QStringLiteral("a text");
-    case QJsonValue::Array:
-        return QStringLiteral("a list");
-    case QJsonValue::Object:
-        return QStringLiteral("an object");
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QStringLiteral("missing");
-}
-
-// `what` names the value in the error; the value itself is never part of the text.
-QJsonObject requireObject(const QJsonValue &value, const QString &what)
-{
-    if (!value.isObject())
-        throw TypeError(
-            what + QStringLiteral(" is ") + kindOf(value) + QStringLiteral(", not an object"));
-    return value.toObject();
-}
-
-QString requireText(const QJsonValue &value, const QString &what)
-{
-    if (!value.isString())
-        throw TypeError(
-            what + QStringLiteral(" is ") + kindOf(value) + QStringLiteral(", not a text"));
-    return value.toString();
-}
-
-QJsonObject configRequest()
-{
-    return QJsonObject {{QStringLiteral("name"), QStringLiteral("PellixVPN")},
-        {QStringLiteral("apiKey"), QString::fromUtf8(deployment::configApiKey)}};
+    return json::objectText({{QLatin1StringView("name"), QStringLiteral("PellixVPN")},
+        {QLatin1StringView("apiKey"), QString::fromUtf8(deployment::configApiKey)}});
 }
 
 // The configuration text inside a well-formed answer.
 QString configText(const QJsonValue &body)
 {
-    const QJsonObject answer = requireObject(body, QStringLiteral("the answer"));
-    const QJsonObject configuration = requireObject(
-        answer.value(QStringLiteral("configuration")), QStringLiteral("\"configuration\""));
-    return requireText(configuration.value(QStringLiteral("string")),
-        QStringLiteral("\"configuration\".\"string\""));
+    const QJsonObject configuration
+        = json::requireObject(json::requireObject(body), QLatin1StringView("configuration"));
+    return json::requireText(configuration, QLatin1StringView("string"));
 }
 
 QString failedToGetConfig()

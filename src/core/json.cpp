@@ -1,6 +1,6 @@
-#include "json_members.h"
+#include "json.h"
 
-#include "core/errors.h"
+#include "errors.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,6 +46,21 @@ QByteArray valueText(const QJsonValue &value)
     return wrapped.mid(1, wrapped.size() - 2);
 }
 } // namespace
+
+QJsonObject requireObject(const QJsonValue &value)
+{
+    if (!value.isObject())
+        throw TypeError(QStringLiteral("the answer must be an object, found %1").arg(kindOf(value)));
+    return value.toObject();
+}
+
+QJsonObject requireObject(const QJsonObject &object, QLatin1StringView key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isObject())
+        wrongKind(key, QStringLiteral("an object"), value);
+    return value.toObject();
+}
 
 QString requireText(const QJsonObject &object, QLatin1StringView key)
 {

@@ -12,6 +12,12 @@
 // Reading and writing the members of the JSON objects the program exchanges.
 namespace json {
 
+// `value` as an object; a TypeError when it is anything else (a whole answer, say).
+QJsonObject requireObject(const QJsonValue &value);
+
+// The object under `key`; a TypeError naming the key when it is missing, null or not an object.
+QJsonObject requireObject(const QJsonObject &object, QLatin1StringView key);
+
 // The text under `key`; a TypeError naming the key when it is missing, null or not a text.
 QString requireText(const QJsonObject &object, QLatin1StringView key);
 

@@ -9,7 +9,7 @@
 class AuthCubit;
 
 // What the screens see of AuthCubit (singleton "AuthCubit" of Korvane.Services).
-class AuthCubitQml : public QObject
+class QmlAuthCubit : public QObject
 {
     Q_OBJECT
     /// "initial", "unauthorized" or "authorized"
@@ -22,7 +22,7 @@ class AuthCubitQml : public QObject
     Q_PROPERTY(QString userId READ userId NOTIFY stateChanged)
 
 public:
-    explicit AuthCubitQml(std::shared_ptr<AuthCubit> cubit, QObject *parent = nullptr);
+    explicit QmlAuthCubit(std::shared_ptr<AuthCubit> cubit, QObject *parent = nullptr);
 
     QString variant() const;
     QString walletAddress() const;

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QTest>
 
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -61,4 +62,26 @@ std::shared_ptr<TaskOutcome<T>> runTask(QCoro::Task<T> task, int limitMs = 5000)
     auto outcome = startTask(std::move(task));
     waitFor(outcome, limitMs);
     return outcome;
+}
+
+// For tests that only care about the value: the task's value, or nothing when the time ran out;
+// the task's error is rethrown.
+template <class T>
+std::optional<T> waitWithin(
+    QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const auto outcome = runTask(std::move(task), int(limit.count()));
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    return outcome->finished ? outcome->value : std::nullopt;
+}
+
+// For a task without a value: true when it finished in time; its error is rethrown.
+inline bool waitWithin(
+    QCoro::Task<> task, std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const auto outcome = runTask(std::move(task), int(limit.count()));
+    if (outcome->error)
+        std::rethrow_exception(outcome->error);
+    return outcome->finished;
 }

@@ -1,4 +1,4 @@
-#include "auth_cubit_qml.h"
+#include "qml_auth_cubit.h"
 
 #include "auth_cubit.h"
 #include "core/detach.h"
@@ -7,24 +7,24 @@
 
 using namespace Qt::StringLiterals;
 
-AuthCubitQml::AuthCubitQml(std::shared_ptr<AuthCubit> cubit, QObject *parent)
+QmlAuthCubit::QmlAuthCubit(std::shared_ptr<AuthCubit> cubit, QObject *parent)
     : QObject(parent)
     , _cubit(std::move(cubit))
 {
     // QML can call then() on a returned task only once QCoro's types are known to it.
     static const bool qcoroTypesRegistered = (QCoro::Qml::registerTypes(), true);
     Q_UNUSED(qcoroTypesRegistered);
-    connect(_cubit.get(), &CubitBase::stateChanged, this, &AuthCubitQml::stateChanged);
+    connect(_cubit.get(), &CubitBase::stateChanged, this, &QmlAuthCubit::stateChanged);
 }
 
-QString AuthCubitQml::variant() const
+QString QmlAuthCubit::variant() const
 {
     return _cubit->state().maybeWhen(on<AuthState::Unauthorized>([] { return u"unauthorized"_s; }),
         on<AuthState::Authorized>([](auto &&...) { return u"authorized"_s; }),
         orElse([] { return u"initial"_s; }));
 }
 
-QString AuthCubitQml::walletAddress() const
+QString QmlAuthCubit::walletAddress() const
 {
     return _cubit->state().maybeWhen(
         on<AuthState::Authorized>(
@@ -32,7 +32,7 @@ QString AuthCubitQml::walletAddress() const
         orElse([] { return QString(); }));
 }
 
-QString AuthCubitQml::sessionId() const
+QString QmlAuthCubit::sessionId() const
 {
     return _cubit->state().maybeWhen(
         on<AuthState::Authorized>(
@@ -40,7 +40,7 @@ QString AuthCubitQml::sessionId() const
         orElse([] { return QString(); }));
 }
 
-QString AuthCubitQml::userId() const
+QString QmlAuthCubit::userId() const
 {
     return _cubit->state().maybeWhen(
         on<AuthState::Authorized>(
@@ -48,7 +48,7 @@ QString AuthCubitQml::userId() const
         orElse([] { return QString(); }));
 }
 
-void AuthCubitQml::init()
+void QmlAuthCubit::init()
 {
     try {
         _cubit->init();
@@ -57,7 +57,7 @@ void AuthCubitQml::init()
     }
 }
 
-QCoro::QmlTask AuthCubitQml::checkAuthStatus(const QString &sessionId)
+QCoro::QmlTask QmlAuthCubit::checkAuthStatus(const QString &sessionId)
 {
     return _cubit->checkAuthStatus(sessionId);
 }

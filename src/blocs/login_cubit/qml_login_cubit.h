@@ -8,14 +8,14 @@
 class LoginCubit;
 
 // What the home screen sees of LoginCubit (singleton "LoginCubit" of Korvane.Services).
-class LoginCubitQml : public QObject
+class QmlLoginCubit : public QObject
 {
     Q_OBJECT
     /// True while a sign-in has been started (and after it succeeded)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
 
 public:
-    explicit LoginCubitQml(std::shared_ptr<LoginCubit> cubit, QObject *parent = nullptr);
+    explicit QmlLoginCubit(std::shared_ptr<LoginCubit> cubit, QObject *parent = nullptr);
 
     bool loading() const;
 
