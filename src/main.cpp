@@ -20,6 +20,11 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("korvane"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickWindow::setDefaultAlphaBuffer(true);
+    // The software scene graph draws this interface with less start-up time, memory and CPU
+    // than Qt's OpenGL path, which runs on a CPU rasteriser where there is no GPU (bench/run
+    // measures both; README, Performance). QT_QUICK_BACKEND still decides: "rhi" is Qt's default.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     PlatformBindings bindings;
     Registry registry;
