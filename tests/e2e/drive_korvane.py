@@ -198,15 +198,19 @@ class Program:
         action.doAction(0)
 
     def window_id(self):
-        result = run("xwininfo", "-name", "Korvane", check=False)
-        match = re.search(r"Window id: (0x[0-9a-f]+)", result.stdout)
-        return match.group(1) if match else None
+        """The program's own top-level window: named Korvane and marked with its process id."""
+        tree = run("xwininfo", "-root", "-children", check=False).stdout
+        for window in re.findall(r"^\s*(0x[0-9a-f]+) \"Korvane\"", tree, re.MULTILINE):
+            owner = run("xprop", "-id", window, "_NET_WM_PID", check=False).stdout
+            if re.search(rf"= {self.process.pid}$", owner.strip()):
+                return window
+        return None
 
     def close_window(self):
         """Closes the window the way a window manager's close button does."""
         window = self.window_id()
         if window is None:
-            raise Failure("no window named Korvane to close")
+            raise Failure("korvane has no window to close")
         send_delete_window(int(window, 16))
         try:
             status = self.process.wait(timeout=20)

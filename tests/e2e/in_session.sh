@@ -57,10 +57,13 @@ chmod 700 "$home" "$home/runtime"
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache"
 export XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/runtime"
 
-# The X server picks a free display itself and names it once it accepts clients. Without
-# -noreset it resets whenever its last client leaves (the accessibility bus launcher connects
-# only briefly), and a program connecting just then is turned away.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+# The X server picks a free display itself and names it once it accepts clients. It listens on
+# its abstract socket only, which belongs to this namespace: a socket file in /tmp/.X11-unix would
+# be shared with every namespace, and a client elsewhere asking for the same display number (its
+# own server's abstract socket being out of reach) would land on this screen. Without -noreset
+# it resets whenever its last client leaves (the accessibility bus launcher connects only
+# briefly), and a program connecting just then is turned away.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix -noreset 3>"$work/display" \
     </dev/null >"$work/xvfb.log" 2>&1 &
 started+=($!)
 wait_for 30 grep -q '[0-9]' "$work/display" || fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"

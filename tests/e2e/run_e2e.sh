@@ -16,7 +16,7 @@ fi
 
 missing=()
 for tool in Xvfb chromium dbus-run-session dbus-send gnome-keyring-daemon secret-tool import \
-    xwininfo wg wg-quick wireguard-go ping; do
+    xwininfo xprop wg wg-quick wireguard-go ping; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || missing+=(at-spi-bus-launcher)
