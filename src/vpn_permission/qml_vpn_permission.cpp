@@ -1,6 +1,6 @@
 #include "qml_vpn_permission.h"
 
-#include "qml_answer.h"
+#include "core/qml_answer.h"
 #include "vpn_permission.h"
 
 QmlAnswer *QmlVpnPermission::checkPermission()

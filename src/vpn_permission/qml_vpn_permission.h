@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "core/qml_answer.h"
 
-class QmlAnswer;
+#include <QObject>
 
 // The permission checks as the screens see them.
 class QmlVpnPermission : public QObject

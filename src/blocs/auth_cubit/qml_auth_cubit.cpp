@@ -2,8 +2,7 @@
 
 #include "auth_cubit.h"
 #include "core/detach.h"
-
-#include <QCoroQml>
+#include "core/qml_answer.h"
 
 using namespace Qt::StringLiterals;
 
@@ -11,9 +10,6 @@ QmlAuthCubit::QmlAuthCubit(std::shared_ptr<AuthCubit> cubit, QObject *parent)
     : QObject(parent)
     , _cubit(std::move(cubit))
 {
-    // QML can call then() on a returned task only once QCoro's types are known to it.
-    static const bool qcoroTypesRegistered = (QCoro::Qml::registerTypes(), true);
-    Q_UNUSED(qcoroTypesRegistered);
     connect(_cubit.get(), &CubitBase::stateChanged, this, &QmlAuthCubit::stateChanged);
 }
 
@@ -57,7 +53,7 @@ void QmlAuthCubit::init()
     }
 }
 
-QCoro::QmlTask QmlAuthCubit::checkAuthStatus(const QString &sessionId)
+QmlAnswer *QmlAuthCubit::checkAuthStatus(const QString &sessionId)
 {
-    return _cubit->checkAuthStatus(sessionId);
+    return QmlAnswer::start(_cubit->checkAuthStatus(sessionId), this);
 }

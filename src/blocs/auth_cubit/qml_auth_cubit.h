@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QCoroQmlTask>
+#include "core/qml_answer.h"
+
 #include <QObject>
 #include <QString>
 
@@ -32,7 +33,7 @@ public:
     // Not waited for; a failure goes to the unhandled-error handler.
     Q_INVOKABLE void init();
     // A task whose then(callback) receives true once the session is confirmed.
-    Q_INVOKABLE QCoro::QmlTask checkAuthStatus(const QString &sessionId);
+    Q_INVOKABLE QmlAnswer *checkAuthStatus(const QString &sessionId);
 
 Q_SIGNALS:
     void stateChanged();
