@@ -1,19 +1,17 @@
 #include "core/errors.h"
 #include "data/jwt_decoder.h"
 
+#include "support/jwt_parts.h"
+
 #include <QJsonDocument>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-QString segment(const QByteArray &bytes)
-{
-    return QString::fromLatin1(
-        bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
+using jwt_parts::header;
+using jwt_parts::segment;
 
-const QString header = segment(R"({"alg":"HS256","typ":"JWT"})");
 const QString signature = u"c2lnbmF0dXJlLXNlY3JldA"_s;
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "scripted_http_server.h"
 #include "support/task_outcome.h"
 
+#include "support/jwt_parts.h"
+
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTest>
@@ -14,13 +16,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString segment(const QByteArray &bytes)
-{
-    return QString::fromLatin1(
-        bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
+using jwt_parts::header;
+using jwt_parts::segment;
 
-const QString header = segment(R"({"alg":"HS256","typ":"JWT"})");
 const QString claims = segment(
     R"({"user_id":"u-1","username":"ann","created_at":"2024-01-02T03:04:05Z","iat":1700000000,"exp":1700003600})");
 const QString signature = u"c2lnbmF0dXJlLXNlY3JldC1rb3J2YW5l"_s;
