@@ -3,7 +3,7 @@
 #include "core/errors.h"
 #include "platform/key_value_store.h"
 #include "platform/settings_store.h"
-#include "scripted_http_server.h"
+#include "support/scripted_http_server.h"
 #include "support/task_outcome.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "core/errors.h"
 #include "data/auth_service.h"
 #include "platform/http_client.h"
-#include "scripted_http_server.h"
+#include "support/scripted_http_server.h"
 #include "support/task_outcome.h"
 
 #include <QTest>

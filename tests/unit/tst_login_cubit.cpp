@@ -4,7 +4,7 @@
 #include "data/auth_service.h"
 #include "platform/http_client.h"
 #include "platform/keychain_secret_store.h"
-#include "scripted_http_server.h"
+#include "support/scripted_http_server.h"
 #include "support/task_outcome.h"
 
 #include "support/jwt_parts.h"

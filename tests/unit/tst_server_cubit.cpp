@@ -159,10 +159,10 @@ private Q_SLOTS:
         QCOMPARE(rig.driver.calls,
             (QStringList {"isConnected", "stopVpn", "initialize se-1", "startVpn " + configB}));
         QCOMPARE(rig.cubit.state().previousServer(), madrid);
-        QCOMPARE(parisService.requests.size(), 1);
-        QCOMPARE(parisService.requests[0].contentType, QByteArray("application/json"));
+        QCOMPARE(parisService.requests().size(), 1);
+        QCOMPARE(parisService.requests()[0].contentType, QByteArray("application/json"));
         // The members in their order: name, then the key.
-        QCOMPARE(parisService.requests[0].body,
+        QCOMPARE(parisService.requests()[0].body,
             QByteArray(R"({"name":"PellixVPN","apiKey":")") + deployment::configApiKey + "\"}");
     }
 
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QTRY_COMPARE(printed.lines(), lines + lines);
         QCOMPARE(rig.states, (QStringList {"connecting", "failed", "connecting"}));
         QCOMPARE(rig.driver.count("startVpn"), 0);
-        QCOMPARE(service.requests.size(), 2);
+        QCOMPARE(service.requests().size(), 2);
     }
 
     void theRetryConnects()

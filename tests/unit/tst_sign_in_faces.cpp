@@ -8,7 +8,7 @@
 #include "platform/key_value_store.h"
 #include "platform/secret_store.h"
 #include "qml_services.h"
-#include "scripted_http_server.h"
+#include "support/scripted_http_server.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -27,7 +27,8 @@ struct ReceivedRequest
 };
 
 // A real HTTP server on 127.0.0.1 (a free port) that answers every request, whatever its path,
-// with the next reply of a script, then with 404s. It keeps what it received.
+// with the next reply of a script, then with 404s (or, if asked, with the script's last reply
+// again). It keeps what it received.
 class ScriptedHttpServer
 {
 public:
@@ -37,8 +38,9 @@ public:
             [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
                 _requests.append({methodName(request.method()), request.url().path(),
                     header(request, "content-type"), request.body()});
-                const ScriptedReply reply
-                    = _script.isEmpty() ? ScriptedReply {404, "{}"} : _script.takeFirst();
+                const ScriptedReply reply = _script.isEmpty() ? ScriptedReply {404, "{}"}
+                    : _repeatLast && _script.size() == 1      ? _script.first()
+                                                              : _script.takeFirst();
                 responder.write(
                     reply.body, reply.contentType, QHttpServerResponder::StatusCode(reply.status));
             });
@@ -54,7 +56,11 @@ public:
     }
     quint16 port() const { return _port; }
 
-    void answer(const QList<ScriptedReply> &script) { _script = script; }
+    void answer(const QList<ScriptedReply> &script, bool repeatLast = false)
+    {
+        _script = script;
+        _repeatLast = repeatLast;
+    }
     const QList<ReceivedRequest> &requests() const { return _requests; }
     // TCP connections accepted so far.
     int connections() const { return _connections; }
@@ -84,6 +90,7 @@ private:
     QHttpServer _server;
     quint16 _port = 0;
     QList<ScriptedReply> _script;
+    bool _repeatLast = false;
     QList<ReceivedRequest> _requests;
     int _connections = 0;
 };
