@@ -32,7 +32,6 @@ public:
     // Builds the root; false when the QML could not be created.
     bool run();
     QQuickWindow *window() const;
-    QQmlApplicationEngine &engine() { return _engine; }
 
     static void loadFonts();
 

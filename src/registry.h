@@ -51,11 +51,6 @@ public:
         return std::static_pointer_cast<T>(built);
     }
 
-    template <class T>
-    bool isRegistered() const
-    {
-        return _entries.contains(typeid(T));
-    }
 
     // Every instance the registry has come to hold or has built, in order; start-up order
     // matters, and this is how it is seen.

@@ -2,21 +2,6 @@
 
 #include <algorithm>
 
-void LoginRoute::replace(Router &router) const
-{
-    router.replace(location);
-}
-
-void SelectServerRoute::push(Router &router) const
-{
-    router.push(location);
-}
-
-void MainRoute::replace(Router &router) const
-{
-    router.replace(location);
-}
-
 const QList<Route> &Router::routes()
 {
     static const QList<Route> table {

@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QStringList>
 
-class Router;
-
 // One entry of the route table: a path and the screen it shows.
 struct Route
 {
@@ -19,17 +17,14 @@ struct HomeRoute
 struct LoginRoute
 {
     static inline const QString location = QStringLiteral("/login");
-    void replace(Router &router) const;
 };
 struct SelectServerRoute
 {
     static inline const QString location = QStringLiteral("/select-server");
-    void push(Router &router) const;
 };
 struct MainRoute
 {
     static inline const QString location = QStringLiteral("/main");
-    void replace(Router &router) const;
 };
 struct SplashRoute
 {
