@@ -13,6 +13,10 @@ Item {
     property real lineWidth: 2
     // Length of one cycle in milliseconds.
     property int duration: 3000
+    // What the spinner is drawn over. When it is opaque, the lines take the colours they would
+    // show over it and are drawn opaque: the software renderer draws a translucent shape at a
+    // few times the cost of an opaque one, every frame.
+    property color backdrop: "transparent"
 
     // 0 to 1 over a cycle.
     property real phase: 0
@@ -39,13 +43,19 @@ Item {
 
         Rectangle {
             required property int index
+            // The first line is the strongest; the others fade towards the last.
+            readonly property real strength: 1 - 0.6 * index / Math.max(1, spinner.lineCount)
+            readonly property color faded: Qt.rgba(spinner.color.r, spinner.color.g,
+                                                   spinner.color.b, spinner.color.a * strength)
 
             anchors.centerIn: parent
             width: spinner.size
             height: spinner.lineWidth
-            radius: height / 2
-            color: spinner.color
-            opacity: 1 - 0.6 * index / Math.max(1, spinner.lineCount)
+            // Square ends: at two pixels a rounding cannot be seen, and rounded rectangles cost the
+            // software renderer twice as much to draw turned.
+            color: spinner.backdrop.a === 1 ? Qt.tint(spinner.backdrop, faded) : faded
+            // Where lines cross, the stronger one shows.
+            z: -index
             antialiasing: true
             rotation: spinner.turn + index * spinner.spread
         }

@@ -157,6 +157,8 @@ Column {
                 anchors.centerIn: parent
                 lineCount: 5
                 color: "white"
+                // The main screen's background.
+                backdrop: "black"
                 size: 70
                 lineWidth: 2.0
                 duration: 3000
