@@ -67,7 +67,6 @@ void App::loadFonts()
 
 bool App::run()
 {
-    loadFonts();
     bool failed = false;
     QObject::connect(&_engine, &QQmlApplicationEngine::objectCreationFailed, &_engine,
         [&failed] { failed = true; });
@@ -75,6 +74,12 @@ bool App::run()
     QQuickWindow *root = window();
     if (failed || !root)
         return false;
+    // Registering the fonts starts the system's font configuration, about a tenth of a second's
+    // work here that the splash screen, which shows no text, does not need; so it waits until the
+    // first frame is on the screen (queued, so that the frame goes out first). The first screen
+    // with text comes seconds later.
+    QObject::connect(root, &QQuickWindow::frameSwapped, root, &App::loadFonts,
+        Qt::ConnectionType(Qt::SingleShotConnection | Qt::QueuedConnection));
     showWindow(*root);
     return true;
 }

@@ -34,6 +34,10 @@ Page {
             y: column.free / 2
             form: Assets.logo.image(Units.sw(0.5), Image.PreserveAspectCrop)
             scale: screen.growth
+            // It starts at no size at all, so the first frame need not wait for its decoding;
+            // the logo is square, so its box is known before then.
+            asynchronous: true
+            height: width
         }
 
         DancingSquareSpinner {

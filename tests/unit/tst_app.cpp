@@ -1,10 +1,12 @@
 #include "app.h"
 #include "injector.h"
 #include "platform/platform.h"
-#include "support/fake_driver.h"
 #include "registry.h"
 #include "router.h"
+#include "support/fake_driver.h"
 
+#include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -62,6 +64,13 @@ private Q_SLOTS:
         QVERIFY((window->geometry().center() - area.center()).manhattanLength() <= 2);
         QCOMPARE(screenName(currentPage()), u"SplashScreen");
         QCOMPARE(router.stack(), QStringList {u"/splash"_qs});
+    }
+
+    void theBundledFontsAreThereOnceTheFirstFrameIs()
+    {
+        QTRY_VERIFY(QFontDatabase::families().contains(u"Poppins"_qs));
+        QVERIFY(QFontDatabase::families().contains(u"Inter"_qs));
+        QCOMPARE(QFont::substitute(u"Plasma"_qs).toLower(), u"inter");
     }
 
     void replaceLeavesOnePage()
