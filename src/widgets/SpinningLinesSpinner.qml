@@ -18,46 +18,68 @@ Item {
     // few times the cost of an opaque one, every frame.
     property color backdrop: "transparent"
 
-    // 0 to 1 over a cycle.
-    property real phase: 0
-
     implicitWidth: size
     implicitHeight: size
 
-    NumberAnimation on phase {
-        from: 0
-        to: 1
-        duration: spinner.duration
+    // All lines meet at the start and end of a cycle; in between they fan out over up to
+    // 180 degrees, so the turn closes without a jump. The angle between neighbouring lines goes as
+    // sin² of the cycle's progress, which is the in-out sine easing over each half of the cycle:
+    // so both movements are plain animations, and no script runs per frame.
+    readonly property real widestSpread: 180 / Math.max(1, lineCount)
+    property real spread: 0
+
+    SequentialAnimation on spread {
         loops: Animation.Infinite
         running: spinner.visible
+
+        NumberAnimation {
+            from: 0
+            to: spinner.widestSpread
+            duration: spinner.duration / 2
+            easing.type: Easing.InOutSine
+        }
+        NumberAnimation {
+            from: spinner.widestSpread
+            to: 0
+            duration: spinner.duration / 2
+            easing.type: Easing.InOutSine
+        }
     }
 
-    // All lines meet at the start and end of a cycle; in between they spread over up to
-    // 180 degrees, so the turn closes without a jump.
-    readonly property real turn: 360 * spinner.phase
-    readonly property real spread: Math.pow(Math.sin(Math.PI * spinner.phase), 2)
-                                   * 180 / Math.max(1, lineCount)
+    Item {
+        id: fan
 
-    Repeater {
-        model: spinner.lineCount
+        anchors.fill: parent
 
-        Rectangle {
-            required property int index
-            // The first line is the strongest; the others fade towards the last.
-            readonly property real strength: 1 - 0.6 * index / Math.max(1, spinner.lineCount)
-            readonly property color faded: Qt.rgba(spinner.color.r, spinner.color.g,
-                                                   spinner.color.b, spinner.color.a * strength)
+        NumberAnimation on rotation {
+            from: 0
+            to: 360
+            duration: spinner.duration
+            loops: Animation.Infinite
+            running: spinner.visible
+        }
 
-            anchors.centerIn: parent
-            width: spinner.size
-            height: spinner.lineWidth
-            // Square ends: at two pixels a rounding cannot be seen, and rounded rectangles cost the
-            // software renderer twice as much to draw turned.
-            color: spinner.backdrop.a === 1 ? Qt.tint(spinner.backdrop, faded) : faded
-            // Where lines cross, the stronger one shows.
-            z: -index
-            antialiasing: true
-            rotation: spinner.turn + index * spinner.spread
+        Repeater {
+            model: spinner.lineCount
+
+            Rectangle {
+                required property int index
+                // The first line is the strongest; the others fade towards the last.
+                readonly property real strength: 1 - 0.6 * index / Math.max(1, spinner.lineCount)
+                readonly property color faded: Qt.rgba(spinner.color.r, spinner.color.g,
+                                                       spinner.color.b, spinner.color.a * strength)
+
+                anchors.centerIn: parent
+                width: spinner.size
+                height: spinner.lineWidth
+                // Square ends: at two pixels a rounding cannot be seen, and rounded rectangles
+                // cost the software renderer twice as much to draw turned.
+                color: spinner.backdrop.a === 1 ? Qt.tint(spinner.backdrop, faded) : faded
+                // Where lines cross, the stronger one shows.
+                z: -index
+                antialiasing: true
+                rotation: index * spinner.spread
+            }
         }
     }
 }

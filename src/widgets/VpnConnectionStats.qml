@@ -108,6 +108,9 @@ Column {
         // The picture sits 10 width units inside the ring.
         padding: panel.ringWidth + Units.w(10)
         text: panel.action
+        // No hover look; and a pointer resting on the button would otherwise cost a hover
+        // delivery, with a call of the mask below, on every frame the spinner draws.
+        hoverEnabled: false
 
         Accessible.role: Accessible.Button
         Accessible.name: text
@@ -197,6 +200,8 @@ Column {
 
         objectName: "changeServer"
         anchors.horizontalCenter: parent.horizontalCenter
+        // No hover look either.
+        hoverEnabled: false
         text: "Change Server"
         leftPadding: Units.w(10)
         rightPadding: Units.w(10)
