@@ -1,15 +1,18 @@
+// The bare platform for the benchmarks: a Qt Quick window of Korvane's size with one rectangle,
+// started the way a small Qt Quick program starts.
+//
+//   korvane-bare-window [--rotating]
 #include <QGuiApplication>
-#include <QQuickView>
+#include <QQmlApplicationEngine>
 
 int main(int argc, char *argv[])
 {
     QGuiApplication application(argc, argv);
-    QQuickView view;
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setSource(QUrl(QStringLiteral("qrc:/KorvaneBareWindow/BareWindow.qml")));
-    if (view.status() != QQuickView::Ready)
+    QQmlApplicationEngine engine;
+    engine.setInitialProperties({{QStringLiteral("rotating"),
+        QGuiApplication::arguments().contains(QStringLiteral("--rotating"))}});
+    engine.load(QUrl(QStringLiteral("qrc:/KorvaneBareWindow/BareWindow.qml")));
+    if (engine.rootObjects().isEmpty())
         return 1;
-    view.resize(360, 690);
-    view.show();
     return QGuiApplication::exec();
 }

@@ -127,15 +127,11 @@ class View:
         return ", ".join(f"{r} {n!r}" for r, n, _ in self.nodes if n) or "(nothing named)"
 
 
-class Program:
-    """One run of korvane, with its output going to a log file."""
+class Accessible:
+    """A running korvane's window as AT-SPI shows it; `process` is its subprocess.Popen."""
 
-    def __init__(self, binary, environment, output_path, work):
-        self.output_path = output_path
-        self._output = open(output_path, "wb")
-        self.process = subprocess.Popen(
-            [binary], env=environment, cwd=work, stdin=subprocess.DEVNULL,
-            stdout=self._output, stderr=subprocess.STDOUT)
+    def __init__(self, process):
+        self.process = process
         self._app = None
 
     def alive(self):
@@ -196,6 +192,17 @@ class Program:
             raise Failure(f"the {role} {name!r} offers no action")
         log(f"press {name!r}")
         action.doAction(0)
+
+
+class Program(Accessible):
+    """One run of korvane, with its output going to a log file."""
+
+    def __init__(self, binary, environment, output_path, work):
+        self.output_path = output_path
+        self._output = open(output_path, "wb")
+        super().__init__(subprocess.Popen(
+            [binary], env=environment, cwd=work, stdin=subprocess.DEVNULL,
+            stdout=self._output, stderr=subprocess.STDOUT))
 
     def window_id(self):
         """The program's own top-level window: named Korvane and marked with its process id."""
