@@ -24,11 +24,11 @@ import subprocess
 import sys
 import tempfile
 import time
-import uuid
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from windows import start_accessibility_bus, start_xvfb, stop, wait_for  # noqa: E402
+from windows import (  # noqa: E402
+    start_accessibility_bus, start_devstack, start_xvfb, stop, store_wallet_session, wait_for)
 from drive_korvane import STATUSES, Accessible  # noqa: E402  (windows.py adds its folder)
 
 # Two locations of the local deployment, as the server list names them, and their countries.
@@ -150,9 +150,11 @@ class ThroughTheWindow:
         self.interfaces = set(os.listdir("/sys/class/net"))
 
     def status(self):
-        view = wait_for("the main screen", lambda: self.window.view().is_main() and
-                        self.window.view(), 30)
-        return view.status()
+        def main_screen():
+            view = self.window.view()
+            return view if view.is_main() else None
+
+        return wait_for("the main screen", main_screen, 30).status()
 
     def tap(self, role, name):
         """Presses a control; returns the moment just before."""
@@ -195,12 +197,8 @@ class ThroughTheWindow:
 
 def start_korvane(korvane, work):
     home = os.path.join(work, "home")
-    store = os.path.join(home, "config", "korvane")
-    os.makedirs(store)
+    store_wallet_session(os.path.join(home, "config"))
     os.makedirs(os.path.join(home, "runtime"), mode=0o700)
-    with open(os.path.join(store, "korvane.ini"), "w") as f:
-        f.write(f"[General]\nsessionId={uuid.uuid4()}\n"
-                "walletAddress=0x00000000000000000000000000000000000be0c4\nid=bench-user\n")
     env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "XDG_", "KORVANE_"))}
     env.update(
         HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
@@ -231,12 +229,8 @@ def main():
         started.append(xvfb)
         os.environ["DISPLAY"] = display
         started.append(start_accessibility_bus())
-        log = open(os.path.join(args.work, "devstack.log"), "w")
-        started.append(subprocess.Popen(
-            [os.path.join(args.build_dir, "devstack", "korvane-devstack"), "--lab", args.run_dir,
-             "--lab-script", args.lab],
-            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT))
-        wait_for("the local stack", lambda: "devstack: ready" in open(log.name).read(), 60)
+        started.append(start_devstack(args.build_dir, args.work, "--lab", args.run_dir,
+                                      "--lab-script", args.lab))
         korvane = start_korvane(os.path.join(args.build_dir, "src", "korvane"), args.work)
         started.append(korvane)
         by_hand = ByHand(urls, key, tempfile.mkdtemp(dir=args.work))

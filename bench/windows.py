@@ -198,16 +198,7 @@ class Bench:
         env["XDG_CACHE_HOME"] = os.path.join(home, "cache")
         os.makedirs(env["XDG_CACHE_HOME"])
         if program == "korvane":
-            store = os.path.join(env["XDG_CONFIG_HOME"], "korvane")
-            os.makedirs(store)
-            # A confirmed wallet session: the splash goes on to the main screen.
-            with open(os.path.join(store, "korvane.ini"), "w") as f:
-                f.write(
-                    "[General]\n"
-                    f"sessionId={uuid.uuid4()}\n"
-                    "walletAddress=0x00000000000000000000000000000000000be0c4\n"
-                    "id=bench-user\n"
-                )
+            store_wallet_session(env["XDG_CONFIG_HOME"])
         command = self.programs[program] + list(extra_arguments)
         return home, Run(command, env, os.path.join(home, "log"))
 
@@ -299,13 +290,23 @@ def start_xvfb():
     return xvfb, ":" + number
 
 
-def start_devstack(build_dir, env, work):
+def store_wallet_session(config_home):
+    """A confirmed wallet session in korvane's store: the splash goes on to the main screen."""
+    store = os.path.join(config_home, "korvane")
+    os.makedirs(store)
+    with open(os.path.join(store, "korvane.ini"), "w") as f:
+        f.write(f"[General]\nsessionId={uuid.uuid4()}\n"
+                "walletAddress=0x00000000000000000000000000000000000be0c4\nid=bench-user\n")
+
+
+def start_devstack(build_dir, work, *arguments, env=None):
+    """The local stack with the given arguments, once it says it is ready."""
     log = open(os.path.join(work, "devstack.log"), "w")
     devstack = subprocess.Popen(
-        [os.path.join(build_dir, "devstack", "korvane-devstack"), "--no-lab"],
+        [os.path.join(build_dir, "devstack", "korvane-devstack"), *arguments],
         env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
     )
-    wait_for("the local stack", lambda: "devstack: ready" in open(log.name).read(), 30)
+    wait_for("the local stack", lambda: "devstack: ready" in open(log.name).read(), 60)
     return devstack
 
 
@@ -384,7 +385,7 @@ def main():
     result = {"cores": os.cpu_count(), "load_before": os.getloadavg()[0]}
     try:
         if args.own_network:
-            started.append(start_devstack(args.build_dir, env, args.work))
+            started.append(start_devstack(args.build_dir, args.work, "--no-lab", env=env))
         result["start"] = {"bare": [], "korvane": []}
         rounds(bench, bench.start_round, args.repeat, result["start"])
         if args.own_network:
